@@ -1,0 +1,353 @@
+// The download client against a scripted loopback server.
+
+#include "update/HttpClient.h"
+
+#include "ScriptedServer.h"
+#include "engine/Notice.h"
+#include "update/Base64.h"
+#include "update/HttpSyntax.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
+
+namespace kalvara::update {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ScriptedAnswer;
+using test::ScriptedServer;
+
+struct Notice {
+    std::string title, text1, text2;
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("kalvara-http-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        file_ = (folder_ / "Setup.bin").string();
+        previous_hook_ = SetNoticeHook(
+            [this](const std::string& title, const std::string& text1, const std::string& text2) {
+                notices_.push_back({title, text1, text2});
+            });
+        client_.SetCallbacks({[this](std::uint64_t received, std::uint64_t expected) {
+                                  progress_.emplace_back(received, expected);
+                              },
+                              [this] { ++events_processed_; }, [this] { return cancel_; }});
+    }
+    void TearDown() override {
+        SetNoticeHook(previous_hook_);
+        fs::remove_all(folder_);
+    }
+
+    std::string FileText() const {
+        std::ifstream in(file_, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    int Get(const ScriptedServer& server, const std::string& path = "/Setup.bin",
+            int keep_alive = 0) {
+        return client_.Download(server.Host(), path, keep_alive, "", "", file_);
+    }
+
+    fs::path folder_;
+    std::string file_;
+    NoticeHook previous_hook_;
+    std::vector<Notice> notices_;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> progress_;
+    int events_processed_ = 0;
+    bool cancel_ = false;
+    HttpClient client_;
+};
+
+std::string Pattern(std::size_t size) {
+    std::string data(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        data[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+    }
+    return data;
+}
+
+std::string Sized(const std::string& body, const std::string& extra_headers = "") {
+    return "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
+           extra_headers + "\r\n" + body;
+}
+
+std::string Hex(std::size_t value) {
+    std::ostringstream out;
+    out << std::hex << value;
+    return out.str();
+}
+
+// --- Bodies ----------------------------------------------------------------
+
+TEST_F(HttpClientTest, ChunkedBodyOfSeveralChunksHoldsExactlyTheChunkData) {
+    const std::string big = Pattern(40000); // larger than one block
+    ScriptedServer server(
+        {{{"HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n", "5;name=x\r\nhello\r\n",
+           Hex(big.size()) + "\r\n" + big + "\r\n", "3\r\nend\r\n0\r\nTrailer: 1\r\n\r\n"}}});
+    EXPECT_EQ(Get(server), DownloadStored);
+    EXPECT_EQ(FileText(), "hello" + big + "end");
+    EXPECT_TRUE(notices_.empty());
+}
+
+TEST_F(HttpClientTest, ContentLengthThatIsNoMultipleOfTheBlockIsReceivedExactly) {
+    const std::string body = Pattern(3 * 32768 + 1234);
+    ScriptedServer server({{{Sized(body)}}});
+    EXPECT_EQ(Get(server), DownloadStored);
+    EXPECT_EQ(FileText(), body);
+    // Progress after every block, never more than a block at a time, ending full.
+    ASSERT_GE(progress_.size(), 4u);
+    std::uint64_t before = 0;
+    for (const auto& [received, expected] : progress_) {
+        EXPECT_EQ(expected, body.size());
+        EXPECT_GE(received, before);
+        EXPECT_LE(received - before, HttpClient::BlockSize);
+        before = received;
+    }
+    EXPECT_EQ(progress_.back().first, body.size());
+    EXPECT_GT(events_processed_, 0);
+}
+
+TEST_F(HttpClientTest, BodyWithoutLengthEndsWhenTheServerCloses) {
+    const std::string body = Pattern(70000);
+    ScriptedServer server({{{"HTTP/1.0 200 OK\r\nServer: test\r\n\r\n", body}}});
+    EXPECT_EQ(Get(server), DownloadStored);
+    EXPECT_EQ(FileText(), body);
+    EXPECT_FALSE(client_.HasOpenConnection());
+}
+
+TEST_F(HttpClientTest, ZeroContentLengthGivesAnEmptyFileWithoutWaitingForClose) {
+    ScriptedServer server({{{"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n"}, false, true}});
+    client_.SetStallLimit(std::chrono::milliseconds(2000));
+    EXPECT_EQ(Get(server), DownloadStored);
+    EXPECT_TRUE(fs::exists(file_));
+    EXPECT_EQ(fs::file_size(file_), 0u);
+    EXPECT_TRUE(notices_.empty());
+}
+
+// --- Status and request ----------------------------------------------------
+
+TEST_F(HttpClientTest, StatusOtherThan200IsReturnedAndWritesNothing) {
+    ScriptedServer server(
+        {{{"HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nNo such.\n"}},
+         {{"HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"Updates\"\r\n\r\n"}}});
+    EXPECT_EQ(Get(server), 404);
+    EXPECT_EQ(client_.StatusReason(), "Not Found");
+    EXPECT_FALSE(fs::exists(file_));
+    EXPECT_EQ(Get(server), 401);
+    EXPECT_EQ(client_.Realm(), "for Updates");
+    EXPECT_TRUE(notices_.empty());
+}
+
+TEST_F(HttpClientTest, RequestCarriesTheHeaderLinesInOrder) {
+    ScriptedServer server({{{Sized("x")}}, {{Sized("y")}}, {{Sized("z")}}});
+    ASSERT_EQ(
+        client_.Download(server.Host(), "/dir/Setup%201.bin", 0, "Aladdin", "open sesame", file_),
+        DownloadStored);
+    ASSERT_EQ(client_.Download(server.Host(), "/a", 0, "Aladdin", "", file_), DownloadStored);
+    ASSERT_EQ(client_.Download(server.Host(), "/b", 1, "", "", file_), DownloadStored);
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    const std::string host = server.Host();
+    EXPECT_EQ(requests[0], "GET /dir/Setup%201.bin HTTP/1.0\r\n"
+                           "Host: " +
+                               host +
+                               "\r\n"
+                               "Referer: http://" +
+                               host +
+                               "\r\n"
+                               "User-Agent: " +
+                               UserAgent() +
+                               "\r\n"
+                               "Accept: */*\r\n"
+                               "Accept-Language: de-de,de;q=0.8,en-us;q=0.5,en;q=0.3\r\n"
+                               "Connection: close\r\n"
+                               "Authorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n\r\n");
+    EXPECT_EQ(requests[1].find("Authorization"), std::string::npos); // no password, no header
+    EXPECT_NE(requests[2].find("\r\nKeep-Alive: 300\r\nConnection: keep-alive\r\n"),
+              std::string::npos);
+    EXPECT_EQ(UserAgent().rfind("Divora/1.82 (", 0), 0u);
+}
+
+TEST(HttpBase64, EncodesTheStandardVectors) {
+    EXPECT_EQ(Base64Encode(""), "");
+    EXPECT_EQ(Base64Encode("f"), "Zg==");
+    EXPECT_EQ(Base64Encode("fo"), "Zm8=");
+    EXPECT_EQ(Base64Encode("foo"), "Zm9v");
+    EXPECT_EQ(Base64Encode("foob"), "Zm9vYg==");
+    EXPECT_EQ(Base64Encode("fooba"), "Zm9vYmE=");
+    EXPECT_EQ(Base64Encode("foobar"), "Zm9vYmFy");
+    EXPECT_EQ(Base64Encode(std::string("\xff\xfe\x00", 3)), "//4A");
+}
+
+// --- Keep-alive ------------------------------------------------------------
+
+TEST_F(HttpClientTest, ConnectionIsReusedOnlyAfterAKeepAliveAnswer) {
+    ScriptedServer server({{{Sized("one", "Connection: Keep-Alive\r\n")}, false},
+                           {{Sized("two", "Connection: keep-alive\r\n")}, false},
+                           {{Sized("three")}, false},
+                           {{Sized("four")}, false}});
+    EXPECT_EQ(Get(server, "/1", 1), DownloadStored);
+    EXPECT_EQ(client_.ServerConnectionMode(), "keep-alive");
+    EXPECT_EQ(Get(server, "/2", 1), DownloadStored);
+    EXPECT_EQ(server.ConnectionsAccepted(), 1);
+    // The second answer asked again; the third does not, so the fourth needs
+    // a new connection even though the server left the old one open.
+    EXPECT_EQ(Get(server, "/3", 1), DownloadStored);
+    EXPECT_EQ(server.ConnectionsAccepted(), 1);
+    EXPECT_EQ(Get(server, "/4", 1), DownloadStored);
+    EXPECT_EQ(server.ConnectionsAccepted(), 2);
+    EXPECT_EQ(FileText(), "four");
+}
+
+TEST_F(HttpClientTest, KeepAliveConnectionDroppedByTheServerIsReopened) {
+    ScriptedServer server({{{Sized("one", "Connection: keep-alive\r\n")}, true}, {{Sized("two")}}});
+    EXPECT_EQ(Get(server, "/1", 1), DownloadStored);
+    EXPECT_EQ(Get(server, "/2", 1), DownloadStored);
+    EXPECT_EQ(FileText(), "two");
+    EXPECT_EQ(server.ConnectionsAccepted(), 2);
+    EXPECT_TRUE(notices_.empty());
+}
+
+TEST_F(HttpClientTest, ErrorAnswerClosesTheConnectionEvenWhenAskedToKeepIt) {
+    ScriptedServer server(
+        {{{"HTTP/1.0 404 Not Found\r\nConnection: keep-alive\r\nContent-Length: 3\r\n\r\nno!"},
+          false},
+         {{Sized("ok")}}});
+    EXPECT_EQ(Get(server, "/1", 1), 404);
+    EXPECT_FALSE(client_.HasOpenConnection());
+    EXPECT_EQ(Get(server, "/2", 1), DownloadStored);
+    EXPECT_EQ(FileText(), "ok");
+    EXPECT_EQ(server.ConnectionsAccepted(), 2);
+}
+
+// --- Cancel and time-out ---------------------------------------------------
+
+TEST_F(HttpClientTest, CancelDuringTheBodyLeavesNoFile) {
+    ScriptedServer server(
+        {{{"HTTP/1.0 200 OK\r\nContent-Length: 200000\r\n\r\n", Pattern(50000)}, false, true}});
+    client_.SetCallbacks(
+        {[this](std::uint64_t, std::uint64_t) { cancel_ = true; }, {}, [this] { return cancel_; }});
+    EXPECT_EQ(Get(server), DownloadCancelled);
+    EXPECT_FALSE(fs::exists(file_));
+    EXPECT_FALSE(client_.HasOpenConnection());
+    EXPECT_TRUE(notices_.empty());
+}
+
+TEST_F(HttpClientTest, CancelWorksWhileTheServerSendsNothing) {
+    ScriptedServer server({{{}, false, true}});
+    client_.SetCallbacks(
+        {{}, [this] { cancel_ = ++events_processed_ >= 3; }, [this] { return cancel_; }});
+    EXPECT_EQ(Get(server), DownloadCancelled);
+    EXPECT_EQ(events_processed_, 3);
+    EXPECT_FALSE(fs::exists(file_));
+}
+
+TEST_F(HttpClientTest, SilentServerTimesOutAndTheFileIsDeleted) {
+    ScriptedServer server(
+        {{{"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n", "only a little"}, false, true}});
+    client_.SetStallLimit(std::chrono::milliseconds(300));
+    EXPECT_EQ(Get(server), DownloadFailed);
+    EXPECT_FALSE(fs::exists(file_));
+    ASSERT_EQ(notices_.size(), 1u);
+    EXPECT_EQ(notices_[0].title, "Download Error");
+    EXPECT_NE(notices_[0].text2.find("The server stopped responding."), std::string::npos);
+    EXPECT_GT(events_processed_, 0); // the window stayed alive while waiting
+}
+
+// --- Malformed answers -----------------------------------------------------
+
+TEST_F(HttpClientTest, MalformedAnswersFailWithANoticeAndLeaveNoFile) {
+    const std::vector<std::string> answers = {
+        "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n",
+        "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n-5\r\nabcde\r\n0\r\n\r\n",
+        "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1000000000\r\nabc",
+        "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nffffffffffffffffffffffff\r\nabc",
+        "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabcdef\r\n0\r\n\r\n",
+        "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab",
+        "HTTP/1.0 200 OK\r\nContent-Length: abc\r\n\r\nabc",
+        "HTTP/1.0 200 OK\r\nContent-Length: -1\r\n\r\nabc",
+        "HTTP/1.0 200 OK\r\nContent-Length: 4294967297\r\n\r\nabc",
+        "HTTP/1.0 200 OK\r\nContent-Length: 99999999999999999999999\r\n\r\nabc",
+        "HTTP/1.0 200 OK\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd",
+        "HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\nshort body",
+        "HTTP/1.0 2x0 OK\r\n\r\nabc",
+        "garbage without a status line\r\n\r\nabc",
+        "HTTP/1.0 200 OK\r\nX: " + std::string(10000, 'a') + "\r\n\r\n",
+        "HTTP/1.0 200 OK\r\nContent-Length: 5",
+        "",
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.substr(0, 60));
+        notices_.clear();
+        ScriptedServer server({{{answer}}});
+        EXPECT_EQ(Get(server), DownloadFailed);
+        EXPECT_FALSE(fs::exists(file_));
+        ASSERT_EQ(notices_.size(), 1u);
+        EXPECT_EQ(notices_[0].title, "Download Error");
+        EXPECT_EQ(client_.LastError().empty(), false);
+    }
+}
+
+TEST_F(HttpClientTest, UnreachableOrInvalidHostShowsTheHostError) {
+    const std::vector<std::string> hosts = {"127.0.0.1:1", "bad host", "127.0.0.1:99999",
+                                            "127.0.0.1:x", ""};
+    for (const auto& host : hosts) {
+        SCOPED_TRACE(host);
+        notices_.clear();
+        EXPECT_EQ(client_.Download(host, "/a", 0, "", "", file_), DownloadFailed);
+        ASSERT_EQ(notices_.size(), 1u);
+        EXPECT_EQ(notices_[0].title, "Download Error");
+        EXPECT_EQ(notices_[0].text1, "Unable to find web host \"" + host + "\".{f10,t4}");
+        EXPECT_EQ(notices_[0].text2, "The update is unable to continue.{f7}");
+    }
+    EXPECT_FALSE(fs::exists(file_));
+}
+
+TEST_F(HttpClientTest, UnsafeRequestPathIsRefusedBeforeAnythingIsSent) {
+    ScriptedServer server({{{Sized("x")}}});
+    EXPECT_EQ(Get(server, "/a HTTP/1.0\r\nX-Injected: 1\r\n"), DownloadFailed);
+    EXPECT_EQ(Get(server, "relative"), DownloadFailed);
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+// --- Pieces of syntax ------------------------------------------------------
+
+TEST(HttpSyntax, HostMayCarryAPort) {
+    EXPECT_EQ(SplitHostPort("example.org")->port, 80);
+    EXPECT_EQ(SplitHostPort("example.org:8080")->port, 8080);
+    EXPECT_EQ(SplitHostPort("127.0.0.1:8080")->name, "127.0.0.1");
+    EXPECT_EQ(SplitHostPort("[::1]:81")->name, "::1");
+    EXPECT_EQ(SplitHostPort("[::1]:81")->port, 81);
+    for (const char* bad :
+         {"", ":80", "a:", "a:0", "a:65536", "a:8o", "[::1", "[]:80", "a b", "a\r\n"}) {
+        EXPECT_FALSE(SplitHostPort(bad)) << bad;
+    }
+}
+
+TEST(HttpSyntax, ChunkSizesAndLengthsAreNumbersWithinFourGiB) {
+    EXPECT_EQ(ParseChunkSize("1a"), 26u);
+    EXPECT_EQ(ParseChunkSize("0"), 0u);
+    EXPECT_EQ(ParseChunkSize("FF ;ext=1"), 255u);
+    EXPECT_EQ(ParseChunkSize("100000000"), MaxBodyBytes);
+    for (const char* bad :
+         {"", "g", "-1", "+1", " 1", "1x", "100000001", "fffffffffffffffffffff"}) {
+        EXPECT_FALSE(ParseChunkSize(bad)) << bad;
+    }
+    EXPECT_EQ(ParseContentLength(" 42 "), 42u);
+    EXPECT_EQ(ParseContentLength("4294967296"), MaxBodyBytes);
+    for (const char* bad : {"", "-1", "+1", "1e3", "4294967297", "0x10", "12 3"}) {
+        EXPECT_FALSE(ParseContentLength(bad)) << bad;
+    }
+}
+
+} // namespace
+} // namespace kalvara::update
