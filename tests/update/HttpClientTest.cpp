@@ -104,7 +104,7 @@ TEST_F(HttpClientTest, BodyIsStoredExactlyHoweverItsEndIsMarked) {
 
 // One client through a series of answers: what its requests carry and which
 // connection each goes on. A connection is reused only after the answer
-// offered to keep it, and only for its host.
+// offered to keep it, and only for its host; an unsafe path is never sent.
 TEST_F(HttpClientTest, RequestsCarryTheirHeadersAndReuseOnlyAKeptConnection) {
     const std::string keep = "Connection: keep-alive\r\n";
     ScriptedServer server({
@@ -116,9 +116,8 @@ TEST_F(HttpClientTest, RequestsCarryTheirHeadersAndReuseOnlyAKeptConnection) {
         {Sized("four", keep), Then::KeepOpen},
     });
     const std::string host = server.Host();
-    // The credentials are the example pair of the Basic scheme's definition.
-    // An error answer's body is never read, so its connection goes even when
-    // the server offers to keep it.
+    // The Basic scheme's example pair. An error answer's body is never read,
+    // so its connection goes even when the server offers to keep it.
     EXPECT_EQ(client_.Download(host, "/dir/Setup%201.bin", 1, "Aladdin", "open sesame", file_),
               404);
     EXPECT_EQ(client_.StatusReason(), "Not Found");
@@ -131,8 +130,7 @@ TEST_F(HttpClientTest, RequestsCarryTheirHeadersAndReuseOnlyAKeptConnection) {
     EXPECT_EQ(Get(server, "/2", 1), DownloadStored);
     EXPECT_EQ(server.ConnectionsAccepted(), 3);
     // The server dropped the connection it offered to keep: tried again on a
-    // new one. That answer does not offer, so the next needs another
-    // connection even though the server left this one open.
+    // new one, whose answer does not offer, so the next needs another.
     EXPECT_EQ(Get(server, "/3", 1), DownloadStored);
     EXPECT_EQ(ReadFile(file_), "three");
     EXPECT_EQ(Get(server, "/4", 1), DownloadStored);
@@ -140,6 +138,9 @@ TEST_F(HttpClientTest, RequestsCarryTheirHeadersAndReuseOnlyAKeptConnection) {
     ScriptedServer other({{Sized("other")}});
     EXPECT_EQ(Get(other, "/5", 1), DownloadStored);
     EXPECT_EQ(ReadFile(file_), "other");
+    EXPECT_TRUE(notices_.empty());
+    EXPECT_EQ(Get(server, "/a HTTP/1.0\r\nX-Injected: 1\r\n"), DownloadFailed);
+    EXPECT_EQ(Get(server, "relative"), DownloadFailed);
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 6u);
     EXPECT_THAT(requests[0],
@@ -149,7 +150,6 @@ TEST_F(HttpClientTest, RequestsCarryTheirHeadersAndReuseOnlyAKeptConnection) {
                 HasSubstr("\r\nAuthorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n"));
     EXPECT_THAT(requests[1],
                 AllOf(HasSubstr("\r\nConnection: close\r\n"), Not(HasSubstr("Authorization"))));
-    EXPECT_TRUE(notices_.empty());
 }
 
 TEST_F(HttpClientTest, CancelDuringTheBodyLeavesNoFile) {
@@ -215,13 +215,6 @@ TEST_F(HttpClientTest, UnreachableOrInvalidHostShowsTheHostError) {
                                                     QuoteMarkup(host) + "\".{f10,t4}|")));
     }
     EXPECT_FALSE(fs::exists(file_));
-}
-
-TEST_F(HttpClientTest, UnsafeRequestPathIsRefusedBeforeAnythingIsSent) {
-    ScriptedServer server({{Sized("x")}});
-    EXPECT_EQ(Get(server, "/a HTTP/1.0\r\nX-Injected: 1\r\n"), DownloadFailed);
-    EXPECT_EQ(Get(server, "relative"), DownloadFailed);
-    EXPECT_TRUE(server.Requests().empty());
 }
 
 // Valid hosts reach the loopback server in every test above; these are the
