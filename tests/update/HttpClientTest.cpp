@@ -26,8 +26,7 @@ protected:
         return client_.Download(server.Host(), path, keep_alive, "", "", file_);
     }
 
-    // Serves answer and expects the download to fail with one notice, for
-    // error, and to leave no file.
+    // The download of answer fails with one notice, for error, and leaves no file.
     void ExpectFailure(const std::string& answer, const std::string& error,
                        Then then = Then::Close) {
         SCOPED_TRACE(answer.substr(0, 60));
@@ -63,9 +62,8 @@ std::string Sized(const std::string& body, const std::string& extra_headers = ""
 
 const std::string Chunked = "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
 
-// A chunked body holds exactly its chunks' data (size extensions and
-// trailers dropped); a body without length ends when the server closes; a
-// zero length needs no close, so the server stays silent after it.
+// Chunk extensions and trailers are dropped; a body without length ends at
+// the close, and a zero length needs none, so the server stays silent.
 TEST_F(HttpClientTest, BodyIsStoredExactlyHoweverItsEndIsMarked) {
     std::string big(0x184d2, 'a'); // no multiple of a block, and no block like the next
     for (std::size_t i = 0; i < big.size(); ++i) {
@@ -102,9 +100,8 @@ TEST_F(HttpClientTest, BodyIsStoredExactlyHoweverItsEndIsMarked) {
     EXPECT_GT(events_processed_, 0);
 }
 
-// One client through a series of answers: what its requests carry and which
-// connection each goes on. A connection is reused only after the answer
-// offered to keep it, and only for its host.
+// A connection is reused only after the answer offered to keep it, and only
+// for its host; an unsafe path is never sent.
 TEST_F(HttpClientTest, RequestsCarryTheirHeadersAndReuseOnlyAKeptConnection) {
     const std::string keep = "Connection: keep-alive\r\n";
     ScriptedServer server({
@@ -116,9 +113,8 @@ TEST_F(HttpClientTest, RequestsCarryTheirHeadersAndReuseOnlyAKeptConnection) {
         {Sized("four", keep), Then::KeepOpen},
     });
     const std::string host = server.Host();
-    // The credentials are the example pair of the Basic scheme's definition.
-    // An error answer's body is never read, so its connection goes even when
-    // the server offers to keep it.
+    // The Basic scheme's example pair. An error answer's body is never read,
+    // so its connection goes even when the server offers to keep it.
     EXPECT_EQ(client_.Download(host, "/dir/Setup%201.bin", 1, "Aladdin", "open sesame", file_),
               404);
     EXPECT_EQ(client_.StatusReason(), "Not Found");
@@ -130,9 +126,7 @@ TEST_F(HttpClientTest, RequestsCarryTheirHeadersAndReuseOnlyAKeptConnection) {
     EXPECT_EQ(Get(server, "/1", 1), DownloadStored);
     EXPECT_EQ(Get(server, "/2", 1), DownloadStored);
     EXPECT_EQ(server.ConnectionsAccepted(), 3);
-    // The server dropped the connection it offered to keep: tried again on a
-    // new one. That answer does not offer, so the next needs another
-    // connection even though the server left this one open.
+    // "two" is retried on a new connection, whose answer does not offer it.
     EXPECT_EQ(Get(server, "/3", 1), DownloadStored);
     EXPECT_EQ(ReadFile(file_), "three");
     EXPECT_EQ(Get(server, "/4", 1), DownloadStored);
@@ -140,6 +134,9 @@ TEST_F(HttpClientTest, RequestsCarryTheirHeadersAndReuseOnlyAKeptConnection) {
     ScriptedServer other({{Sized("other")}});
     EXPECT_EQ(Get(other, "/5", 1), DownloadStored);
     EXPECT_EQ(ReadFile(file_), "other");
+    EXPECT_TRUE(notices_.empty());
+    EXPECT_EQ(Get(server, "/a HTTP/1.0\r\nX-Injected: 1\r\n"), DownloadFailed);
+    EXPECT_EQ(Get(server, "relative"), DownloadFailed);
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 6u);
     EXPECT_THAT(requests[0],
@@ -149,7 +146,6 @@ TEST_F(HttpClientTest, RequestsCarryTheirHeadersAndReuseOnlyAKeptConnection) {
                 HasSubstr("\r\nAuthorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n"));
     EXPECT_THAT(requests[1],
                 AllOf(HasSubstr("\r\nConnection: close\r\n"), Not(HasSubstr("Authorization"))));
-    EXPECT_TRUE(notices_.empty());
 }
 
 TEST_F(HttpClientTest, CancelDuringTheBodyLeavesNoFile) {
@@ -171,25 +167,21 @@ TEST_F(HttpClientTest, BadAnswersFailWithANoticeAndLeaveNoFile) {
                   "The server stopped responding.", Then::Stall);
     EXPECT_GT(events_processed_, 0); // the window stayed alive while waiting
     const std::string ok = "HTTP/1.0 200 OK\r\n";
-    const std::string ended = "The download ended before the whole file arrived.";
-    const std::string incomplete = "The server closed the connection without a complete answer.";
-    const std::string encoded = "The server sent the file in an encoding Kalvara does not accept.";
-    const std::string not_understood = "The server's answer was not understood.";
     // clang-format off
     const std::vector<std::pair<std::string, std::string>> cases = {
         {Chunked + "zz\r\nabc\r\n0\r\n\r\n", "The server sent an invalid chunk size."},
         {Chunked + "3\r\nabcdef\r\n0\r\n\r\n", "The server sent a malformed chunk."},
-        {Chunked + "5\r\nab", ended},
-        {ok + "Content-Length: 1000\r\n\r\nshort body", ended},
+        {Chunked + "5\r\nab", "The download ended before the whole file arrived."},
+        {ok + "Content-Length: 1000\r\n\r\nshort body", "The download ended before the whole file arrived."},
         {ok + "Content-Length: abc\r\n\r\nabc", "The server sent an invalid content length."},
         {ok + "Content-Length: 3\r\nContent-Length: 4\r\n\r\nabcd", "The server sent two different content lengths."},
-        {"HTTP/1.0 2x0 OK\r\n\r\nabc", not_understood},
-        {"garbage without a status line\r\n\r\nabc", not_understood},
+        {"HTTP/1.0 2x0 OK\r\n\r\nabc", "The server's answer was not understood."},
+        {"garbage without a status line\r\n\r\nabc", "The server's answer was not understood."},
         {ok + "X: " + std::string(10000, 'a') + "\r\n\r\n", "The server sent a line that is too long."},
-        {ok + "Content-Length: 5", incomplete},
-        {"", incomplete},
-        {Sized("\x1f\x8b", "Content-Encoding: GZIP\r\n"), encoded},
-        {Sized("\x1f\x8b", "Content-Encoding: deflate, identity\r\n"), encoded},
+        {ok + "Content-Length: 5", "The server closed the connection without a complete answer."},
+        {"", "The server closed the connection without a complete answer."},
+        {Sized("\x1f\x8b", "Content-Encoding: GZIP\r\n"), "The server sent the file in an encoding Kalvara does not accept."},
+        {Sized("\x1f\x8b", "Content-Encoding: deflate, identity\r\n"), "The server sent the file in an encoding Kalvara does not accept."},
     };
     // clang-format on
     for (const auto& [answer, error] : cases) {
@@ -217,16 +209,8 @@ TEST_F(HttpClientTest, UnreachableOrInvalidHostShowsTheHostError) {
     EXPECT_FALSE(fs::exists(file_));
 }
 
-TEST_F(HttpClientTest, UnsafeRequestPathIsRefusedBeforeAnythingIsSent) {
-    ScriptedServer server({{Sized("x")}});
-    EXPECT_EQ(Get(server, "/a HTTP/1.0\r\nX-Injected: 1\r\n"), DownloadFailed);
-    EXPECT_EQ(Get(server, "relative"), DownloadFailed);
-    EXPECT_TRUE(server.Requests().empty());
-}
-
-// Valid hosts reach the loopback server in every test above; these are the
-// forms no test server can show. Exactly 4 GiB is accepted, one byte more is
-// not, and no sign or overflow slips through.
+// Forms no loopback server can show: exactly 4 GiB is accepted, one byte more
+// is not, and no sign or overflow slips through.
 TEST(HttpSyntax, HostPortsChunkSizesAndLengthsAreCheckedToTheirLimits) {
     EXPECT_EQ(SplitHostPort("example.org")->port, 80);
     EXPECT_EQ(SplitHostPort("[::1]:81")->name, "::1");
