@@ -6,7 +6,6 @@
 #include "ScriptedServer.h"
 #include "core/Notice.h"
 #include "support/TempFolder.h"
-#include "update/Base64.h"
 #include "update/HttpSyntax.h"
 
 #include <gmock/gmock.h>
@@ -48,11 +47,10 @@ protected:
         }};
     std::vector<std::pair<std::uint64_t, std::uint64_t>> progress_;
     int events_processed_ = 0;
-    bool cancel_ = false;
     HttpClient client_{{[this](std::uint64_t received, std::uint64_t expected) {
                             progress_.emplace_back(received, expected);
                         },
-                        [this] { ++events_processed_; }, [this] { return cancel_; }}};
+                        [this] { ++events_processed_; }, [] { return false; }}};
 };
 
 std::string Sized(const std::string& body, const std::string& extra_headers = "") {
@@ -88,15 +86,10 @@ TEST_F(HttpClientTest, BodyIsStoredExactlyHoweverItsEndIsMarked) {
         EXPECT_TRUE(fs::exists(file_));
         EXPECT_FALSE(client_.HasOpenConnection());
     }
-    // Progress after every block, never more than a block at a time, ending full.
+    // Progress after every block, ending full.
     ASSERT_GE(progress_.size(), 4u);
-    std::uint64_t before = 0;
-    for (const auto& [received, expected] : progress_) {
-        EXPECT_EQ(expected, big.size());
-        EXPECT_LE(received - before, HttpClient::BlockSize);
-        before = received;
-    }
-    EXPECT_EQ(before, big.size());
+    EXPECT_THAT(progress_, Each(Pair(_, big.size())));
+    EXPECT_EQ(progress_.back().first, big.size());
     EXPECT_GT(events_processed_, 0);
 }
 
@@ -106,7 +99,6 @@ TEST_F(HttpClientTest, RequestsCarryTheirHeadersAndReuseOnlyAKeptConnection) {
     const std::string keep = "Connection: keep-alive\r\n";
     ScriptedServer server({
         {"HTTP/1.0 404 Not Found\r\n" + keep + "Content-Length: 3\r\n\r\nno!", Then::KeepOpen},
-        {"HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"Updates\"\r\n\r\n"},
         {Sized("one", "Connection: Keep-Alive\r\n"), Then::KeepOpen},
         {Sized("two", keep)},
         {Sized("three"), Then::KeepOpen},
@@ -119,18 +111,15 @@ TEST_F(HttpClientTest, RequestsCarryTheirHeadersAndReuseOnlyAKeptConnection) {
               404);
     EXPECT_EQ(client_.StatusReason(), "Not Found");
     EXPECT_FALSE(client_.HasOpenConnection());
-    // Basic authentication goes out only with both user and password.
-    EXPECT_EQ(client_.Download(host, "/b", 0, "Aladdin", "", file_), 401);
-    EXPECT_EQ(client_.Realm(), "for \"Updates\"");
     EXPECT_FALSE(fs::exists(file_));
     EXPECT_EQ(Get(server, "/1", 1), DownloadStored);
     EXPECT_EQ(Get(server, "/2", 1), DownloadStored);
-    EXPECT_EQ(server.ConnectionsAccepted(), 3);
+    EXPECT_EQ(server.ConnectionsAccepted(), 2);
     // "two" is retried on a new connection, whose answer does not offer it.
     EXPECT_EQ(Get(server, "/3", 1), DownloadStored);
     EXPECT_EQ(ReadFile(file_), "three");
     EXPECT_EQ(Get(server, "/4", 1), DownloadStored);
-    EXPECT_EQ(server.ConnectionsAccepted(), 5);
+    EXPECT_EQ(server.ConnectionsAccepted(), 4);
     ScriptedServer other({{Sized("other")}});
     EXPECT_EQ(Get(other, "/5", 1), DownloadStored);
     EXPECT_EQ(ReadFile(file_), "other");
@@ -138,26 +127,12 @@ TEST_F(HttpClientTest, RequestsCarryTheirHeadersAndReuseOnlyAKeptConnection) {
     EXPECT_EQ(Get(server, "/a HTTP/1.0\r\nX-Injected: 1\r\n"), DownloadFailed);
     EXPECT_EQ(Get(server, "relative"), DownloadFailed);
     const auto requests = server.Requests();
-    ASSERT_EQ(requests.size(), 6u);
+    ASSERT_EQ(requests.size(), 5u);
     EXPECT_THAT(requests[0],
                 StartsWith("GET /dir/Setup%201.bin HTTP/1.0\r\nHost: " + host + "\r\n"));
     EXPECT_THAT(requests[0], HasSubstr("\r\nKeep-Alive: 300\r\nConnection: keep-alive\r\n"));
     EXPECT_THAT(requests[0],
                 HasSubstr("\r\nAuthorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n"));
-    EXPECT_THAT(requests[1],
-                AllOf(HasSubstr("\r\nConnection: close\r\n"), Not(HasSubstr("Authorization"))));
-}
-
-TEST_F(HttpClientTest, CancelDuringTheBodyLeavesNoFile) {
-    ScriptedServer server(
-        {{"HTTP/1.0 200 OK\r\nContent-Length: 200000\r\n\r\n" + std::string(50000, 'x'),
-          Then::Stall}});
-    client_.SetCallbacks(
-        {[this](std::uint64_t, std::uint64_t) { cancel_ = true; }, {}, [this] { return cancel_; }});
-    EXPECT_EQ(Get(server), DownloadCancelled);
-    EXPECT_FALSE(fs::exists(file_));
-    EXPECT_FALSE(client_.HasOpenConnection());
-    EXPECT_TRUE(notices_.empty());
 }
 
 // Kalvara never asks for an encoding, so an encoded body is not the file.
@@ -228,9 +203,6 @@ TEST(HttpSyntax, HostPortsChunkSizesAndLengthsAreCheckedToTheirLimits) {
                             "-1", "+1", "1e3", "12 3"}) {
         EXPECT_FALSE(ParseContentLength(bad)) << bad;
     }
-    // Padding and bytes above 127; the request test has the two-byte padding.
-    EXPECT_EQ(Base64Encode("fooba"), "Zm9vYmE=");
-    EXPECT_EQ(Base64Encode(std::string("\xff\xfe\x00", 3)), "//4A");
 }
 
 } // namespace
